@@ -1,4 +1,4 @@
-"""Secrets in the environment and in command lines do not leave the machine on which a file is read, unless somebody says so."""
+"""Secrets in the environment and in command lines do not leave the machine on which a file is read unless requested."""
 
 import re
 import sqlite3
@@ -18,7 +18,7 @@ def mixed(number, length):
     return text[:-3] + f"{number:03}"
 
 
-# What is secret in each value is what stands between the brackets.
+# The secret in each value is between the brackets.
 VARIABLES = {
     "AWS_SECRET_ACCESS_KEY": "<" + mixed(1, 40) + ">",
     "MY_TOKEN": "<short-token-2>",
@@ -65,7 +65,7 @@ ARGUMENTS = [
     "<-----BEGIN OPENSSH PRIVATE KEY----- " + mixed(42, 40) + " -----END OPENSSH PRIVATE KEY----->",
 ]
 SECRETS = [secret for text in [*VARIABLES.values(), *ARGUMENTS] for secret in re.findall("<([^<>]+)>", text)]
-# What stands beside them.
+# What surrounds them.
 KEPT = ["postgres://app:", "@db.example.com/x", "-Xmx2g", "Server=h;User=u;", "AccountName=x;", "--verbose", "&c=d", "/usr/local/bin/tool"]
 
 
@@ -96,7 +96,7 @@ class Secrets(ScanTestCase):
         return self.out / name
 
     def outputs(self, *options):
-        """What each way out of the machine gives; the last is the database, as a text."""
+        """The output of each way out of the machine; the last one is the database, as text."""
         database = self.folder / "macs.db"
         database.unlink(missing_ok=True)
         for form in ("json", "ndjson", "csv"):
@@ -118,7 +118,7 @@ class Secrets(ScanTestCase):
         self.assertEqual(leaked(self.dump), [])
         self.assertIn("••• (40 characters)", self.dump)
 
-    def test_leave_what_stands_beside_them(self):
+    def test_leave_what_surrounds_them(self):
         table = inv("export", "--format", "csv", self.first).stdout.decode()
         for text in KEPT:
             self.assertIn(text, table)
@@ -130,7 +130,7 @@ class Secrets(ScanTestCase):
                 self.assertEqual(len(told), 1, form)
                 self.assertGreaterEqual(int(told[0]), len(SECRETS), form)
 
-    def test_stay_where_somebody_asks_for_them(self):
+    def test_stay_if_requested(self):
         for form, result in self.outputs("--secrets"):
             if form in ("json", "ndjson", "csv", "load", "query"):
                 self.assertNotIn(b"inv: ", result.stderr, form)
@@ -141,7 +141,7 @@ class Secrets(ScanTestCase):
         for result in (values, inv("export", "--format", "zxml", self.first)):
             self.assertEqual((len(leaked(result.stdout.decode())), result.stderr), (len(SECRETS), b""))
 
-    def test_that_changed_are_told_to_have_changed(self):
+    def test_that_changed_are_reported_as_changed(self):
         result = inv("diff", "--all", self.first, self.second)
         changes = [line for line in result.stdout.decode().splitlines() if "MY_TOKEN" in line]
         self.assertEqual((result.returncode, len(changes)), (1, 1))
